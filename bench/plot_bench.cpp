@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_fixtures.hpp"
+#include "bench/route_generator.hpp"
+#include "compiler/compile_entry.hpp"
 
 #include "plot/route_plot.hpp"
 #include "reading/compiled_scenario.hpp"
@@ -35,6 +37,28 @@ void BM_SummarySlowdownsWithoutEnds(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SummarySlowdownsWithoutEnds)->Arg(20000)->Arg(80000)->Arg(320000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// What the page shows of a clean compile of the longest route, its picture and its summary:
+// drawn from the files encoded at every compile (0), as the page once did, or from the model
+// with no plan encoded (1), as it does now, encoding a file only when it is downloaded.
+void BM_PageReadingsOfTheLongestRoute(benchmark::State& state) {
+  const bench::GeneratedSources route = bench::generate_route(1000000);
+  ScenarioModel model;
+  if (!bench::compile_cleanly(model, route.line, route.service)) return state.SkipWithError("the route did not compile");
+  const bool from_model = state.range(0) == 1;
+  for (auto _ : state) {
+    LoadedScenario s;
+    if (from_model) {
+      s = load_compiled_model("Generated", "1", model);
+    } else {
+      const std::vector<CompiledFileBytes> files = compiled_file_bytes(model);
+      s = load_scenario_bytes("Generated", "1", files[2].bytes, files[1].bytes, files[0].bytes);
+    }
+    benchmark::DoNotOptimize(render_route_svg(s));
+    benchmark::DoNotOptimize(summarise_scenario(s));
+  }
+}
+BENCHMARK(BM_PageReadingsOfTheLongestRoute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace scenario

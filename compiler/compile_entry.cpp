@@ -62,9 +62,10 @@ void write_compiled_files(const ScenarioModel& model, const std::filesystem::pat
   files.commit();
 }
 
-std::vector<CompiledFileBytes> compiled_file_bytes(const ScenarioModel& model) {
+std::vector<CompiledFileBytes> compiled_file_bytes(const ScenarioModel& model, const std::optional<std::string>& only) {
   std::vector<CompiledFileBytes> files;
   for_each_compiled_file(model, [&](const std::string& name, const auto& encode) {
+    if (only && name != *only) return;
     CompiledFileBytes& file = files.emplace_back(CompiledFileBytes{name, {}});
     ByteSink out([&file](uint64_t offset, std::string_view bytes) {
       if (file.bytes.size() < offset + bytes.size()) file.bytes.resize(offset + bytes.size());
@@ -74,6 +75,12 @@ std::vector<CompiledFileBytes> compiled_file_bytes(const ScenarioModel& model) {
     out.flush();
   });
   return files;
+}
+
+std::vector<std::string> compiled_file_names(const ScenarioModel& model) {
+  std::vector<std::string> names;
+  for_each_compiled_file(model, [&](const std::string& name, const auto&) { names.push_back(name); });
+  return names;
 }
 
 void encode_compiled_files_for_nothing(const ScenarioModel& model) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,11 @@ struct CompiledFileBytes {
   std::string bytes;
 };
 // Every compiled file in memory, in the order they are written, for a caller without a
-// folder to write into.
-std::vector<CompiledFileBytes> compiled_file_bytes(const ScenarioModel& model);
+// folder to write into; or only the one named `only` (none when no file has that name).
+std::vector<CompiledFileBytes> compiled_file_bytes(const ScenarioModel& model,
+                                                   const std::optional<std::string>& only = std::nullopt);
+// The names of the compiled files, in the order they are written, none encoded.
+std::vector<std::string> compiled_file_names(const ScenarioModel& model);
 // Every encoder run into a sink that keeps nothing: a model that cannot be written fails
 // here as its writing would.
 void encode_compiled_files_for_nothing(const ScenarioModel& model);

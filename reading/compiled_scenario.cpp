@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "format/byte_reader.hpp"
+#include "format/compiled_files.hpp"
 #include "format/compiled_files_decoder.hpp"
 #include "format/file_io.hpp"
 #include "format/line_plan_decoder.hpp"
@@ -164,6 +165,24 @@ LoadedScenario load_scenario_bytes(std::string name, std::string number, std::st
   CompiledFiles files{std::move(name), std::move(number), std::string(track_cells), std::string(records), std::nullopt};
   if (line_plan) files.line_plan = PlanBytes::holding(*line_plan);
   return decode_scenario(std::move(files), {names.track_cells, names.records, names.line_plan});
+}
+
+LoadedScenario load_compiled_model(std::string name, std::string number, const ScenarioModel& model) {
+  std::string track_cells;
+  std::string records;
+  encode_track_cells(model, track_cells);
+  encode_records(model, records);
+  LoadedScenario scenario =
+      load_scenario_bytes(std::move(name), std::move(number), track_cells, records, std::nullopt);
+  if (model.plan_mode != 0) {
+    const LinePlan& plan = model.line_plan;
+    check_line_plan_encodable(plan);
+    scenario.has_plan = true;
+    // As its file holds them: the starting points and the doubles after them, or none.
+    scenario.plan_points = plan.dimensioned() && plan.has_starting_points() ? plan.computed_end() : 0;
+    scenario.plan_runs = std::make_shared<const LinePlan>(plan);
+  }
+  return scenario;
 }
 
 }  // namespace scenario

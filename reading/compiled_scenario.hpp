@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,8 @@
 #include "format/byte_reader.hpp"
 #include "format/file_io.hpp"
 #include "format/plan_bytes.hpp"
+#include "model/line_plan.hpp"
+#include "model/scenario_model.hpp"
 #include "model/sim_record.hpp"
 #include "model/track_cell.hpp"
 
@@ -92,6 +95,9 @@ struct LoadedScenario {
   PlanBytes plan_bytes;
   bool has_plan = false;
   int64_t plan_points = 0;  // the plan's computed points, counted as the loader checks it (PlanCheck)
+  // For a scenario read from a compile in memory rather than from its files: the plan's runs,
+  // from which its points are made as its file would hold them; plan_bytes is then empty.
+  std::shared_ptr<const LinePlan> plan_runs;
 };
 
 // When the line plan is checked: whole as it is loaded, or as a reader that reads it whole
@@ -107,5 +113,10 @@ LoadedScenario load_scenario_files(const ScenarioLocation& location, PlanCheck p
 // its plan); FileError naming a damaged file by its kind.
 LoadedScenario load_scenario_bytes(std::string name, std::string number, std::string_view track_cells,
                                    std::string_view records, const std::optional<std::string>& line_plan);
+
+// The scenario a compile in memory would write, read without writing its plan: the cells and
+// records encoded and decoded, so that they read as their files hold them, and the plan kept
+// as its runs (plan_runs), when the model has a plan file.
+LoadedScenario load_compiled_model(std::string name, std::string number, const ScenarioModel& model);
 
 }  // namespace scenario

@@ -156,11 +156,20 @@ namespace {
 // the turning (+ curvad, - curvas), or kMeasuredTurning for one told as a number.
 constexpr int kMeasuredTurning = 7;
 
+// The turnings of the curve keywords, by their digit; a turning within a hundredth of one
+// takes its keyword. None is within a hundredth of another, nor near a straight.
+constexpr double kCurvatures[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
+constexpr double kStraightBelow = 0.00002;
+
+bool near_curvature(double k, int digit) {
+  const double curvature = kCurvatures[digit - 1];
+  return std::abs(std::abs(k) - curvature) < curvature * 0.01;
+}
+
 int turning_words(double k) {
-  static constexpr double kCurvatures[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
-  if (std::abs(k) < 0.00002) return 0;
+  if (std::abs(k) < kStraightBelow) return 0;
   for (int digit = 1; digit <= 6; ++digit)
-    if (std::abs(std::abs(k) - kCurvatures[digit - 1]) < kCurvatures[digit - 1] * 0.01) return k > 0 ? digit : -digit;
+    if (near_curvature(k, digit)) return k > 0 ? digit : -digit;
   return kMeasuredTurning;
 }
 
@@ -191,6 +200,14 @@ bool same_turning_text(double a, double b) {
   const std::optional<int64_t> ma = rounded_millionths(a), mb = rounded_millionths(b);
   if (ma && mb) return *ma == *mb;
   return turning_text(a) == turning_text(b);
+}
+
+TurningWords::TurningWords(double k) : turning_(k), words_(turning_words(k)) {}
+
+bool TurningWords::same(double k) const {
+  if (words_ == kMeasuredTurning) return same_turning_text(turning_, k);
+  if (words_ == 0) return std::abs(k) < kStraightBelow;
+  return (k > 0) == (words_ > 0) && near_curvature(k, std::abs(words_));
 }
 
 }  // namespace scenario

@@ -108,4 +108,17 @@ std::string turning_text(double k);
 // text's last digit is too close to call).
 bool same_turning_text(double a, double b);
 
+// The words of one turning, told once, so that the turnings after it are held against them
+// with a test or two rather than told anew: the curve band's runs, metre by metre.
+class TurningWords {
+ public:
+  explicit TurningWords(double k);
+  // Whether `k` takes the same words, as same_turning_text tells.
+  bool same(double k) const;
+
+ private:
+  double turning_;
+  int words_;
+};
+
 }  // namespace scenario

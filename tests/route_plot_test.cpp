@@ -422,10 +422,13 @@ TEST(RoutePlot, TurningsOfTheSameWordsAreTold) {
       {0.00001, -0.00001},        {0.001, 0.00100001},       {0.001, -0.001},          {0.003, 0.00301},
       {0.0005, 0.0005000004},     {0.0005, 0.0005000006},    {0.0005004999, 0.0005005001}, {0.0005005, 0.0005005},
       {0.0005005, 0.00050049999}, {-0.0007, -0.0007000001},  {0.00002, 0.0000199},     {nan, nan},
-      {nan, 0.0005},              {1e300, 1e300},            {0.0015, 0.0015000000001}};
+      {nan, 0.0005},              {1e300, 1e300},            {0.0015, 0.0015000000001},
+      {-0.0004, -0.000401},       {0.0004, 0.00041},         {0.0001, 0.0002},         {0.0, -0.0}};
   for (const auto& [a, b] : pairs) {
     EXPECT_EQ(same_turning_text(a, b), turning_text(a) == turning_text(b)) << a << " " << b;
     EXPECT_EQ(same_turning_text(b, a), turning_text(a) == turning_text(b)) << b << " " << a;
+    EXPECT_EQ(TurningWords(a).same(b), turning_text(a) == turning_text(b)) << a << " " << b;
+    EXPECT_EQ(TurningWords(b).same(a), turning_text(a) == turning_text(b)) << b << " " << a;
   }
 }
 

@@ -37,6 +37,7 @@ PageCompile compile_page_sources(const std::string& line_text, const std::string
   std::ostringstream json;
   result.status = kExitNothing;
   ScenarioModel model;
+  bool clean = false;
   {
     Diagnostics diagnostics(json, false, DiagnosticsFormat::kJson);
     // Checked as the program checks a name and number given to it.
@@ -66,8 +67,13 @@ PageCompile compile_page_sources(const std::string& line_text, const std::string
           // An unreadable source is the compile's own fault 25, recorded as it reads it.
         }
         const CompileResult compile = compile_scenario(model, 1, line, service, &diagnostics);
-        if (compile.status == CompileStatus::kCompiled && compile.last_fault == 0 && !diagnostics.compile_failed())
-          result.files = compiled_file_bytes(model);
+        // What could stop the encoders is checked as the program meets it; the files are
+        // encoded when they are asked for.
+        if (compile.status == CompileStatus::kCompiled && compile.last_fault == 0 && !diagnostics.compile_failed()) {
+          check_compiled_files(model);
+          result.file_names = compiled_file_names(model);
+          clean = true;
+        }
         return compile;
       });
     }
@@ -75,6 +81,7 @@ PageCompile compile_page_sources(const std::string& line_text, const std::string
     result.warnings = diagnostics.warnings();
   }
   result.diagnostics = json.str();
+  if (clean && result.status == kExitClean) result.clean_model = std::move(model);
   try {
     result.sources.push_back({names.line_source, source_from_utf8(with_crlf(line_text), names.line_source)});
     result.sources.push_back({names.service_source, source_from_utf8(with_crlf(service_text), names.service_source)});
@@ -82,6 +89,12 @@ PageCompile compile_page_sources(const std::string& line_text, const std::string
     result.sources.clear();  // told among the diagnostics already
   }
   return result;
+}
+
+std::optional<CompiledFileBytes> page_compiled_file(const ScenarioModel& clean_model, const std::string& file_name) {
+  std::vector<CompiledFileBytes> files = compiled_file_bytes(clean_model, file_name);
+  if (files.empty()) return std::nullopt;
+  return std::move(files.front());
 }
 
 }  // namespace scenario

@@ -3,6 +3,7 @@
 // The page's compile, apart from WebAssembly: the module's entry hands it the editors' texts
 // and turns its result into JavaScript values, and the tests run it natively, under the
 // sanitizers too.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,19 @@ struct PageCompile {
   int warnings = 0;
   std::string diagnostics;                // JSON lines
   std::vector<CompiledFileBytes> sources;  // both sources as the program reads them; none when not UTF-8
-  std::vector<CompiledFileBytes> files;    // the compiled files, when the compile is clean of faults
+  // The model of a compile clean of faults, whose files are encoded only when they are asked
+  // for (page_compiled_file); their names in the order the program writes them.
+  std::optional<ScenarioModel> clean_model;
+  std::vector<std::string> file_names;
 };
 
 // Compiles the two editor texts (UTF-8) under the scenario's name and number, as the program
 // compiles them once saved: Windows-1252, CR LF.
 PageCompile compile_page_sources(const std::string& line_text, const std::string& service_text, const std::string& name,
                                  const std::string& number);
+
+// One compiled file of a clean compile, encoded now, as the program writes it; none for a name
+// it does not write.
+std::optional<CompiledFileBytes> page_compiled_file(const ScenarioModel& clean_model, const std::string& file_name);
 
 }  // namespace scenario

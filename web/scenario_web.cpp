@@ -132,13 +132,13 @@ val source_identity(const std::string& line_file, const std::string& service_fil
 
 namespace {
 
-// The last compile's sources and names, and the files of the last build that was clean of
-// faults: held here, and copied out only when they are downloaded.
+// The last compile's sources and names, and the model of the last build that was clean of
+// faults: held here, its files encoded and copied out only when they are downloaded.
 struct HeldBuild {
   ScenarioFileNames names;
   std::string line_text;
   std::string service_text;
-  std::vector<CompiledFileBytes> clean_files;
+  std::optional<ScenarioModel> clean_model;
 };
 
 HeldBuild& held_build() {
@@ -156,7 +156,7 @@ HeldBuild& held_build() {
 val compile_sources(const std::string& line_text, const std::string& service_text, const std::string& name,
                     const std::string& number) {
   val result = val::object();
-  const PageCompile compile = compile_page_sources(line_text, service_text, name, number);
+  PageCompile compile = compile_page_sources(line_text, service_text, name, number);
   HeldBuild& held = held_build();
   held.names = scenario_file_names(name, number);
   held.line_text = line_text;
@@ -167,14 +167,11 @@ val compile_sources(const std::string& line_text, const std::string& service_tex
   result.set("lineName", held.names.line_source);
   result.set("serviceName", held.names.service_source);
   val offered = val::array();
-  if (compile.status == kExitClean) {
-    std::vector<CompiledFileBytes> compiled = compile.files;
-    std::optional<std::string> plan;
-    if (compiled.size() == 3) plan = compiled[0].bytes;
-    add_readings(result, load_scenario_bytes(name, number, compiled.at(compiled.size() - 1).bytes,
-                                             compiled.at(compiled.size() - 2).bytes, plan));
-    held.clean_files = std::move(compiled);
-    for (const CompiledFileBytes& file : held.clean_files) offered.call<void>("push", file.name);
+  if (compile.status == kExitClean && compile.clean_model) {
+    // Drawn and summed from the model: the plan is not encoded for it.
+    add_readings(result, load_compiled_model(name, number, *compile.clean_model));
+    held.clean_model = std::move(compile.clean_model);
+    for (const std::string& file_name : compile.file_names) offered.call<void>("push", file_name);
   }
   offered.call<void>("push", held.names.line_source);
   offered.call<void>("push", held.names.service_source);
@@ -183,7 +180,7 @@ val compile_sources(const std::string& line_text, const std::string& service_tex
 }
 
 // One file the last compile offered, by name, as the program writes it: a compiled file of
-// the last clean build, or a source in Windows-1252 with CR LF; or the error that says why a
+// the last clean build, encoded now, or a source in Windows-1252 with CR LF; or the error that says why a
 // source cannot be so written.
 val offered_file(const std::string& file_name) {
   val result = val::object();
@@ -194,9 +191,10 @@ val offered_file(const std::string& file_name) {
       result.set("file", named_bytes(file_name, source_from_utf8(with_crlf(text), file_name)));
       return result;
     }
-    for (const CompiledFileBytes& file : held.clean_files)
-      if (file.name == file_name) result.set("file", named_bytes(file.name, file.bytes));
-  } catch (const SourceEncodingError& e) {
+    if (!held.clean_model) return result;
+    if (const std::optional<CompiledFileBytes> file = page_compiled_file(*held.clean_model, file_name))
+      result.set("file", named_bytes(file->name, file->bytes));
+  } catch (const std::exception& e) {
     result.set("error", std::string(e.what()));
   }
   return result;
