@@ -76,6 +76,12 @@ void check_line_plan_encodable(const LinePlan& plan) {
   if (plan.dimensioned()) column_shape(plan);
 }
 
+int64_t encoded_plan_points(const LinePlan& plan) {
+  if (!plan.dimensioned()) return 0;
+  const PlanColumnShape shape = column_shape(plan);
+  return static_cast<int64_t>(shape.starts + shape.doubles);
+}
+
 void encode_line_plan(const LinePlan& plan, ByteSink& out) {
   if (!plan.dimensioned()) return;
   const auto [starts, doubles, empties] = column_shape(plan);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "format/byte_writer.hpp"
@@ -26,5 +27,8 @@ void encode_line_plan(const LinePlan& plan, std::string& out);
 // count, a plan computed past its extent. Throws the RuntimeFailure the encoder would.
 void check_records_encodable(const ScenarioModel& model);
 void check_line_plan_encodable(const LinePlan& plan);
+// How many points the plan file of `plan` holds computed (its starting points and the doubles
+// after them), found without encoding; the same RuntimeFailure as the encoder's.
+int64_t encoded_plan_points(const LinePlan& plan);
 
 }  // namespace scenario

@@ -175,12 +175,9 @@ LoadedScenario load_compiled_model(std::string name, std::string number, const S
   LoadedScenario scenario =
       load_scenario_bytes(std::move(name), std::move(number), track_cells, records, std::nullopt);
   if (model.plan_mode != 0) {
-    const LinePlan& plan = model.line_plan;
-    check_line_plan_encodable(plan);
     scenario.has_plan = true;
-    // As its file holds them: the starting points and the doubles after them, or none.
-    scenario.plan_points = plan.dimensioned() && plan.has_starting_points() ? plan.computed_end() : 0;
-    scenario.plan_runs = std::make_shared<const LinePlan>(plan);
+    scenario.plan_points = encoded_plan_points(model.line_plan);
+    scenario.plan_runs = std::make_shared<const LinePlan>(model.line_plan);
   }
   return scenario;
 }
