@@ -35,7 +35,8 @@ TEST(PageCompile, TheBuiltInTextsCompileCleanWithAnyLineEnds) {
   for (const std::string& line_text : {line, lone_cr}) {
     const PageCompile compile = compile_page_sources(line_text, service, "Milano_Tortona", "5");
     EXPECT_EQ(compile.status, 0) << compile.diagnostics;
-    EXPECT_EQ(compile.file_names.size(), 3u);
+    ASSERT_TRUE(compile.clean_model.has_value());
+    EXPECT_EQ(compiled_file_names(*compile.clean_model).size(), 3u);
     ASSERT_EQ(compile.sources.size(), 2u);
     EXPECT_EQ(compile.sources[0].bytes, with_crlf(std::string(kLineSourceText)));
   }

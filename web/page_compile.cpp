@@ -71,7 +71,6 @@ PageCompile compile_page_sources(const std::string& line_text, const std::string
         // encoded when they are asked for.
         if (compile.status == CompileStatus::kCompiled && compile.last_fault == 0 && !diagnostics.compile_failed()) {
           check_compiled_files(model);
-          result.file_names = compiled_file_names(model);
           clean = true;
         }
         return compile;

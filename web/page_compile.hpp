@@ -21,9 +21,8 @@ struct PageCompile {
   std::string diagnostics;                // JSON lines
   std::vector<CompiledFileBytes> sources;  // both sources as the program reads them; none when not UTF-8
   // The model of a compile clean of faults, whose files are encoded only when they are asked
-  // for (page_compiled_file); their names in the order the program writes them.
+  // for (page_compiled_file); compiled_file_names gives their names.
   std::optional<ScenarioModel> clean_model;
-  std::vector<std::string> file_names;
 };
 
 // Compiles the two editor texts (UTF-8) under the scenario's name and number, as the program

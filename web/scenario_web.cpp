@@ -171,7 +171,7 @@ val compile_sources(const std::string& line_text, const std::string& service_tex
     // Drawn and summed from the model: the plan is not encoded for it.
     add_readings(result, load_compiled_model(name, number, *compile.clean_model));
     held.clean_model = std::move(compile.clean_model);
-    for (const std::string& file_name : compile.file_names) offered.call<void>("push", file_name);
+    for (const std::string& file_name : compiled_file_names(*held.clean_model)) offered.call<void>("push", file_name);
   }
   offered.call<void>("push", held.names.line_source);
   offered.call<void>("push", held.names.service_source);
