@@ -91,8 +91,9 @@ PlanTrace trace_plan(const LoadedScenario& s, int64_t from_m, int64_t to_m, cons
         min_y = std::min(min_y, block[i].y), max_y = std::max(max_y, block[i].y);
       }
       trace.min_x = min_x, trace.max_x = max_x, trace.min_y = min_y, trace.max_y = max_y;
-      for (int64_t i = lo; i < hi; ++i)
-        if (until_kept-- == 0) trace.path.push_back(block[i]), until_kept = step - 1;
+      int64_t kept = lo + until_kept;
+      for (; kept < hi; kept += step) trace.path.push_back(block[kept]);
+      until_kept = kept - hi;
       trace.points += hi - lo;
       trace.last = block[hi - 1];
     }

@@ -1,6 +1,7 @@
 #include "plot/route_plot.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -162,14 +163,59 @@ void draw_scale_bar(SvgCanvas& svg, double scale) {
   svg.text(kLeft + 20, bar_y - 6, svg_number(bar_m / 1000) + " km");
 }
 
+// Things on the plan panel filed by the columns of the page their x-extents meet, so that a
+// label's box is held against those beside it alone. An extent past the panel's edge files
+// into the edge's column; one that is not a number, into every column.
+class PanelColumns {
+ public:
+  void add(double x_min, double x_max, size_t item) {
+    const auto [first, last] = columns(x_min, x_max);
+    for (size_t c = first; c <= last; ++c) items_[c].push_back(item);
+  }
+  // Whether `meets` holds for some item filed beside [x_min, x_max].
+  template <class Meets>
+  bool any(double x_min, double x_max, Meets meets) const {
+    const auto [first, last] = columns(x_min, x_max);
+    for (size_t c = first; c <= last; ++c)
+      for (const size_t item : items_[c])
+        if (meets(item)) return true;
+    return false;
+  }
+
+ private:
+  static constexpr double kColumn = 20;
+  static constexpr auto kColumns = static_cast<size_t>(kPlotWidth / kColumn) + 1;
+  static std::pair<size_t, size_t> columns(double x_min, double x_max) {
+    if (!std::isfinite(x_min) || !std::isfinite(x_max)) return {0, kColumns - 1};
+    const auto column = [](double x) {
+      const double c = std::floor((x - kLeft) / kColumn);
+      return c <= 0 ? size_t{0} : c >= static_cast<double>(kColumns - 1) ? kColumns - 1 : static_cast<size_t>(c);
+    };
+    return {column(x_min), column(x_max)};
+  }
+  std::array<std::vector<size_t>, kColumns> items_;
+};
+
 // Places the labels of the plan's stations where they cross nothing: no mark, no other
 // label, not the track.
 class PlanLabels {
  public:
-  PlanLabels(SvgCanvas& svg, const std::vector<std::pair<double, double>>& path) : svg_(svg), path_(path) {}
+  PlanLabels(SvgCanvas& svg, const std::vector<std::pair<double, double>>& path) : svg_(svg), path_(path) {
+    for (size_t i = 1; i < path_.size(); ++i) {
+      const auto [x1, y1] = path_[i - 1];
+      const auto [x2, y2] = path_[i];
+      // Widened past the margin within which a box's quick test leaves a segment to clipping,
+      // twice over: a box on the panel reaches less far than kPanelReach.
+      const double clear = 2e-9 * (1 + std::max({std::abs(x1), std::abs(x2), kPanelReach}));
+      segments_.add(std::min(x1, x2) - clear, std::max(x1, x2) + clear, i);
+    }
+  }
 
   // A mark's box, kept clear of.
-  void take(const Box& box) { taken_.push_back(box); }
+  void take(const Box& box) {
+    taken_boxes_.add(box.x, box.x + box.w, taken_.size());
+    taken_.push_back(box);
+  }
 
   // A label to a side of its station, nearest first, with a leader line when it stands off.
   bool place(const PlanStation& ps, const std::string& label) {
@@ -187,7 +233,7 @@ class PlanLabels {
         const std::string data_box = "class=\"station-label\" data-box=\"" + svg_number(box.x) + " " +
                                      svg_number(box.y) + " " + svg_number(box.w) + " " + svg_number(box.h) + "\"";
         svg_.text(box.x + kLabelGap, box.y + kLabelHeight - 2, label, {.attributes = data_box});
-        taken_.push_back(box);
+        take(box);
         return true;
       }
     }
@@ -195,19 +241,24 @@ class PlanLabels {
   }
 
  private:
+  static constexpr Box kPanel{kLeft + 2, kPlanTop + 2, kPlotWidth - 4, kPlanBottom - kPlanTop - 30};
+  // More than |x| + |w| of any box within the panel.
+  static constexpr double kPanelReach = 2 * (kPanel.x + kPanel.w);
+
   bool free_of_everything(const Box& box) const {
-    static constexpr Box kPanel{kLeft + 2, kPlanTop + 2, kPlotWidth - 4, kPlanBottom - kPlanTop - 30};
     if (!box.within(kPanel) || !svg_.fits(box)) return false;
-    for (const Box& other : taken_)
-      if (box.overlaps(other)) return false;
-    for (size_t i = 1; i < path_.size(); ++i)
-      if (box.crossed_by(path_[i - 1].first, path_[i - 1].second, path_[i].first, path_[i].second)) return false;
-    return true;
+    const double x_end = box.x + box.w;
+    if (taken_boxes_.any(box.x, x_end, [&](size_t i) { return box.overlaps(taken_[i]); })) return false;
+    return !segments_.any(box.x, x_end, [&](size_t i) {
+      return box.crossed_by(path_[i - 1].first, path_[i - 1].second, path_[i].first, path_[i].second);
+    });
   }
 
   SvgCanvas& svg_;
   const std::vector<std::pair<double, double>>& path_;
   std::vector<Box> taken_;  // signals, station marks and labels
+  PanelColumns taken_boxes_;
+  PanelColumns segments_;  // the path's segments, each by the index of its end
 };
 
 void draw_plan_view(SvgCanvas& svg, const LoadedScenario& s, const Window& w, const std::vector<Station>& stations,

@@ -49,7 +49,22 @@ std::string elided_xml(std::string_view windows_1252, double max_width, double f
 
 std::string svg_number(double value) {
   if (!std::isfinite(value)) return "0";
-  const double rounded = std::round(value * 10.0) / 10.0;
+  const double tenths = std::round(value * 10.0);
+  // Below 10^14 tenths, the double nearest a count of tenths over ten lies far closer to it
+  // than a twentieth: it prints as the count's digits, the last behind the point unless 0.
+  if (std::abs(tenths) < 1e14) {
+    const auto count = static_cast<int64_t>(tenths);
+    auto magnitude = static_cast<uint64_t>(count < 0 ? -count : count);
+    char buffer[24];
+    char* at = buffer + sizeof buffer;
+    if (magnitude % 10 != 0) *--at = static_cast<char>('0' + magnitude % 10), *--at = '.';
+    magnitude /= 10;
+    do *--at = static_cast<char>('0' + magnitude % 10);
+    while ((magnitude /= 10) != 0);
+    if (count < 0) *--at = '-';  // no "-0": a count of 0 has no sign
+    return std::string(at, buffer + sizeof buffer);
+  }
+  const double rounded = tenths / 10.0;
   const bool whole = rounded == std::floor(rounded);
   const double shown = whole && rounded == 0.0 ? 0.0 : rounded;  // no "-0"
   const int decimals = whole ? 0 : 1;

@@ -147,8 +147,20 @@ uint8_t FieldReader::read_byte() { return static_cast<uint8_t>(read_number(0, 25
 SourcePlace FieldReader::last_field_place() const { return place_of(field_start_); }
 
 SourcePlace FieldReader::place_of(size_t offset) const {
-  const auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
-  const auto line_index = static_cast<size_t>(after - line_starts_.begin()) - 1;
+  const auto holds = [&](size_t index) {
+    return index < line_starts_.size() && line_starts_[index] <= offset &&
+           (index + 1 == line_starts_.size() || offset < line_starts_[index + 1]);
+  };
+  size_t line_index = line_hint_;
+  if (!holds(line_index)) {
+    if (holds(line_index + 1)) {
+      ++line_index;
+    } else {
+      const auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
+      line_index = static_cast<size_t>(after - line_starts_.begin()) - 1;
+    }
+  }
+  line_hint_ = line_index;
   const int line = static_cast<int>(line_index + 1);
   return SourcePlace{file_name_, line, static_cast<int>(offset - line_starts_[line_index] + 1), line_text(line)};
 }

@@ -98,6 +98,9 @@ class FieldReader {
   std::vector<ReadField> row_fields_;
   std::function<void(const SourcePlace&, int, bool)> text_over_lines_;
   std::vector<size_t> line_starts_;
+  // The index of the line place_of found last: places are asked for in reading order, mostly
+  // on that line or the next, which are tried before a search.
+  mutable size_t line_hint_ = 0;
 };
 
 // Whether `text` contains `word`, with or without regard to letter case.

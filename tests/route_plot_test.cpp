@@ -5,11 +5,15 @@
 #include <array>
 #include <set>
 #include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "format/file_io.hpp"
+#include "plot/svg_text.hpp"
 #include "plot/text_metrics.hpp"
 #include "reading/track_reading.hpp"
 #include "tests/reading_fixture.hpp"
@@ -412,6 +416,29 @@ TEST(RoutePlot, ALabelBoxIsCrossedAsClippingTellsIt) {
       {1e12, 1e12, -1e12, -1e12}, {nan, 30, 20, 30},  {20, nan, 20, 30},        {-5, 65, 15, 55}};
   for (const auto& [x1, y1, x2, y2] : segments)
     EXPECT_EQ(box.crossed_by(x1, y1, x2, y2), box.clipped_by(x1, y1, x2, y2)) << x1 << " " << y1 << " " << x2 << " " << y2;
+}
+
+// A number on the picture is printf's of its value rounded to a tenth, with no "-0", at any
+// size: the digits are made from the count of tenths where that is exact.
+TEST(RoutePlot, NumbersArePrintfsOfTheirTenths) {
+  std::vector<double> values = {0.0,  -0.0,   0.04,      -0.04,     0.05,     -0.05,         0.25,
+                                1.15, -1.15,  12.95,     99.95,     -99.96,   1e13 - 0.05,   1e13 + 0.05,
+                                1e13, -7.25e13, 1e15 + 0.3, -3e17,   1e300,    std::nan(""), INFINITY};
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-8, 60);
+  for (int i = 0; i < 100000; ++i) values.push_back(std::ldexp(mantissa(random), exponent(random)));
+  for (const double value : values) {
+    std::string expected = "0";
+    if (std::isfinite(value)) {
+      const double rounded = std::round(value * 10.0) / 10.0;
+      const bool whole = rounded == std::floor(rounded);
+      char buffer[400];
+      std::snprintf(buffer, sizeof buffer, "%.*f", whole ? 0 : 1, whole && rounded == 0.0 ? 0.0 : rounded);
+      expected = buffer;
+    }
+    EXPECT_EQ(svg_number(value), expected) << std::setprecision(17) << value;
+  }
 }
 
 // A run of the curve band holds the metres whose turnings take the same words: told without
