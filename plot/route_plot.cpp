@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "format/line_plan_points.hpp"
@@ -187,6 +188,7 @@ class PanelColumns {
   static constexpr auto kColumns = static_cast<size_t>(kPlotWidth / kColumn) + 1;
   static std::pair<size_t, size_t> columns(double x_min, double x_max) {
     if (!std::isfinite(x_min) || !std::isfinite(x_max)) return {0, kColumns - 1};
+    if (x_min > x_max) std::swap(x_min, x_max);  // a box of negative width
     const auto column = [](double x) {
       const double c = std::floor((x - kLeft) / kColumn);
       return c <= 0 ? size_t{0} : c >= static_cast<double>(kColumns - 1) ? kColumns - 1 : static_cast<size_t>(c);
