@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 #include <type_traits>
 
 #include "model/runtime_failure.hpp"
@@ -151,6 +156,34 @@ TEST(FieldReader, PlacesNameTheLineAndColumnWhereTheFieldBegins) {
   EXPECT_EQ(place.line, 2);
   EXPECT_EQ(place.column, 24);
   EXPECT_EQ(place.line_text, "lunghezza percorso,    82000");
+}
+
+// A place is found from the line of the place asked for before: asked for in any order, every
+// byte's line and column are the same, over line ends of each kind and empty lines.
+TEST(FieldReader, PlacesAskedForInAnyOrderAgree) {
+  const std::string text = "a,1\r\n\nbb,22\rccc\r\n\r\n,\nlast";
+  // Each byte's place, worked out by walking the text once.
+  std::vector<std::pair<int, int>> expected;
+  int line = 1, column = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    expected.emplace_back(line, column);
+    const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+    if (crlf) expected.emplace_back(line, column + 1), ++i;
+    if (text[i] == '\n' || text[i] == '\r') ++line, column = 1;
+    else ++column;
+  }
+  expected.emplace_back(line, column);  // the end of the text
+  std::vector<size_t> orders(expected.size());
+  std::iota(orders.begin(), orders.end(), size_t{0});
+  const FieldReader reader(text);
+  for (int pass = 0; pass < 3; ++pass) {
+    if (pass == 1) std::reverse(orders.begin(), orders.end());
+    if (pass == 2) std::shuffle(orders.begin(), orders.end(), std::mt19937(5));
+    for (const size_t offset : orders) {
+      const SourcePlace place = reader.place_of(offset);
+      EXPECT_EQ(std::make_pair(place.line, place.column), expected[offset]) << "byte " << offset << ", pass " << pass;
+    }
+  }
 }
 
 // A row's values are read as its schema entry types them, in the row's order, as far as they
